@@ -62,9 +62,26 @@ const unsigned char* SoPNGImage::getPixel(int x, int y) const {
 }
 
 bool SoPNGImage::write(const SbString& fileName) const {
+    return encode(fileName.getString(), [&](png_image& image, png_int_32 stride) {
+        return png_image_write_to_file(&image, fileName.getString(), 0, pixels_.data(), stride,
+                                       nullptr) != 0;
+    });
+}
+
+bool SoPNGImage::write(FILE* file, const char* label) const {
+    if (!file) {
+        SoDebugError::post("SoPNGImage::write", "No stream to write \"%s\" to", label);
+        return false;
+    }
+    return encode(label, [&](png_image& image, png_int_32 stride) {
+        return png_image_write_to_stdio(&image, file, 0, pixels_.data(), stride, nullptr) != 0;
+    });
+}
+
+template <class Write>
+bool SoPNGImage::encode(const char* label, const Write& write) const {
     if (pixels_.empty()) {
-        SoDebugError::post("SoPNGImage::write", "No image to write to \"%s\"",
-                           fileName.getString());
+        SoDebugError::post("SoPNGImage::write", "No image to write to \"%s\"", label);
         return false;
     }
     png_image image;
@@ -74,28 +91,7 @@ bool SoPNGImage::write(const SbString& fileName) const {
     image.height = static_cast<png_uint_32>(size_[1]);
     image.format = formatFor(numComponents_);
     // Negative stride: our first row is the bottom one, the file's is the top one.
-    if (!png_image_write_to_file(&image, fileName.getString(), 0, pixels_.data(),
-                                 -rowStride(size_, numComponents_), nullptr)) {
-        SoDebugError::post("SoPNGImage::write", "Cannot write \"%s\": %s", fileName.getString(),
-                           image.message);
-        return false;
-    }
-    return true;
-}
-
-bool SoPNGImage::write(FILE* file, const char* label) const {
-    if (pixels_.empty() || !file) {
-        SoDebugError::post("SoPNGImage::write", "No image or no stream to write to \"%s\"", label);
-        return false;
-    }
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(size_[0]);
-    image.height = static_cast<png_uint_32>(size_[1]);
-    image.format = formatFor(numComponents_);
-    if (!png_image_write_to_stdio(&image, file, 0, pixels_.data(),
-                                  -rowStride(size_, numComponents_), nullptr)) {
+    if (!write(image, -rowStride(size_, numComponents_))) {
         SoDebugError::post("SoPNGImage::write", "Cannot write \"%s\": %s", label, image.message);
         return false;
     }

@@ -47,6 +47,9 @@ class SoPNGImage {
     /// Reads once `begin` has opened the PNG data in libpng's image record.
     template <class Begin>
     bool decode(const char* label, int numComponents, const Begin& begin);
+    /// Writes through `write`, given libpng's image record and the row stride.
+    template <class Write>
+    bool encode(const char* label, const Write& write) const;
 
     SbVec2s size_{0, 0};
     int numComponents_ = 0;
