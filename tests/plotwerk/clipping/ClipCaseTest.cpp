@@ -106,10 +106,14 @@ const std::vector<SceneCase> kCases = {
      ortho() + at("3 -2 0", "DEF I Image { image 1 1 3 0xFF0000 }") + at("0 0 -5.5", "USE I") +
          at("0 0 15.5", "USE I") + at("0 0 -4.9", "USE I"),
      {{K::IMAGE, {{400, -100, 0.5f}}}, {K::IMAGE, {{100, 100, 0.99f}}}}},
-    // Two in front of the eye, an anchor lands at its coordinates halved.
-    {"AnchorsAreDividedByTheirDistanceInPerspective",
-     kPerspective + at("0.5 0.5 -2", "Text2 { string \"a\" } Image { image 1 1 3 0xFF0000 }"),
-     {{K::TEXT2, {{125, 125, 1.0f / 9.0f}}}, {K::IMAGE, {{125, 125, 1.0f / 9.0f}}}}},
+    // Two in front of the eye, an anchor or a mark lands at its coordinates halved.
+    {"AnchorsAndMarksAreDividedByTheirDistanceInPerspective",
+     kPerspective + at("0.5 0.5 -2",
+                       "Text2 { string \"a\" } Image { image 1 1 3 0xFF0000 } "
+                       "Coordinate3 { point 0 0 0 } PointSet { }"),
+     {{K::TEXT2, {{125, 125, 1.0f / 9.0f}}},
+      {K::IMAGE, {{125, 125, 1.0f / 9.0f}}},
+      {K::POLYMARK_DOTS, {{125, 125, 1.0f / 9.0f}}}}},
     // Printed flat, a piece takes the colour its first vertex had, even when that was cut away.
     {"FlatShadingKeepsTheFirstVertexColourEvenWhenItIsCutAway",
      ortho() + kRedGreenBlue + "Coordinate3 { point [ 2 0 0, 2 0.5 0, 0 0 0 ] } FaceSet { }",
