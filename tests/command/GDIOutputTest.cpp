@@ -27,13 +27,10 @@ TEST(GDIOutput, MetafileAsAnOfficeSuiteDrawsIt) {
     const std::string name =
         EMFReader::utf8(EMFReader::read(dir.read("demo.emf")).header.description);
     EXPECT_NE(name.find("demo.emf"), std::string::npos) << name;
-    if (std::system("soffice --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no LibreOffice";
-    // A profile of its own, so that parallel conversions do not share one.
-    const std::string convert = "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" +
-                                dir.file("profile") +
-                                " --headless --convert-to pdf demo.emf >/dev/null 2>&1";
-    ASSERT_EQ(std::system(convert.c_str()), 0);
-    expectLikeThePrint(renderPdfPage(dir.read("demo.pdf"), kDpi), {}, "metafile");
+    if (!officeSuiteAvailable()) GTEST_SKIP() << "no LibreOffice";
+    const std::string pdf = officeSuitePdf(dir, "demo.emf");
+    ASSERT_FALSE(pdf.empty()) << "the office suite did not open the metafile";
+    expectLikeThePrint(renderPdfPage(pdf, kDpi), {}, "metafile");
 }
 
 TEST(GDIOutput, PrintedPageIsThePrint) {

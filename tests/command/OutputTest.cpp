@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CommandRun.h"
+#include "PrintComparison.h"
 #include "support/CGMBinaryDecoder.h"
 #include "support/CGMClearTextReader.h"
 #include "support/EMFReader.h"
@@ -277,6 +278,30 @@ TEST(DemoPage, PensAndMetafileOptionsReachTheDocument) {
     ASSERT_TRUE(read.clean()) << read.errorText();
     EXPECT_EQ(read.all("MFVERSION").at(0).params.at(0).integer, 3);
     EXPECT_EQ(read.all("COLRMODE").at(0).params.at(0).integer, 0) << "indexed";
+}
+
+// The office suite reads binary metafiles only, and takes a one-byte colour index for a
+// signed number: with the table's largest index, 255, it refused every file.
+TEST(DemoPage, BinaryMetafilesOpenInAnOfficeSuite) {
+    using namespace print_comparison;
+    if (!officeSuiteAvailable()) GTEST_SKIP() << "no LibreOffice";
+    const ScratchDir dir;
+    for (const std::string colours : {"direct", "indexed"}) {
+        std::vector<std::string> arguments = {"--cgm-binary", "-o", "demo.cgm"};
+        if (colours == "indexed") arguments.push_back("--cgm-indexed");
+        const CommandResult run = runCommand(arguments, dir.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string pdf = officeSuitePdf(dir, "demo.cgm");
+        ASSERT_FALSE(pdf.empty()) << colours;
+        // The demo's models are in strong colours, which frames and texts are not.
+        const Image page = renderPdfPage(pdf, kDpi);
+        int coloured = 0;
+        for (size_t i = 0; i + 2 < page.rgb.size(); i += 3) {
+            const auto [low, high] = std::minmax({page.rgb[i], page.rgb[i + 1], page.rgb[i + 2]});
+            coloured += high - low > 100;
+        }
+        EXPECT_GT(coloured, int(page.rgb.size() / 3 / 50)) << colours;
+    }
 }
 
 TEST(ScreenPicture, PngIsWhatTheScreenShowsAtTheDrawingSize) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,23 @@ constexpr int kDpi = 50;
 constexpr int kLargestWrong = 80;
 
 using Image = GhostscriptResult::Image;
+
+/// True when an office suite (LibreOffice) is installed to open documents with.
+inline bool officeSuiteAvailable() {
+    return std::system("soffice --version >/dev/null 2>&1") == 0;
+}
+
+/// The PDF the office suite exports of `dir`'s file `name`, as its own reader draws it; empty
+/// when it cannot open the file.
+inline std::string officeSuitePdf(const ScratchDir& dir, const std::string& name) {
+    // A profile of its own, so that parallel conversions do not share one.
+    const std::string convert = "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" +
+                                dir.file("profile") + " --headless --convert-to pdf '" + name +
+                                "' >/dev/null 2>&1";
+    if (std::system(convert.c_str()) != 0) return "";
+    const std::string pdf = name.substr(0, name.rfind('.')) + ".pdf";
+    return dir.exists(pdf) ? dir.read(pdf) : "";
+}
 
 /// The print turned a quarter clockwise: upright, a drawing it laid across an upright sheet.
 inline Image turnedClockwise(const Image& print) {

@@ -66,11 +66,10 @@ std::vector<CGMDrawnPrimitive> CGMDrawing::of(const CGMMetafile& metafile) {
     for (const CGMElement& e : metafile.elements) {
         if (e.elementClass == 4) {  // a primitive
             drawing.push_back(CGMDrawnPrimitive{e, state});
-            // A local colour precision of 0 means the metafile's own, 8 bits in both.
+            // The local colour precision tells how the cells are encoded, not what they are.
             CGMElement& drawn = drawing.back().element;
-            if (drawn.keyword == "CELLARRAY" && drawn.params.size() > 5 &&
-                drawn.params[5].integer == 0)
-                drawn.params[5].integer = 8;
+            if (drawn.keyword == "CELLARRAY" && drawn.params.size() > 5)
+                drawn.params[5].integer = 0;
         } else if (e.keyword == "LINEEDGETYPEDEF" && e.params.size() > 1) {
             std::vector<CGMValue> dashes(e.params.begin() + 1, e.params.end());
             // Clear text keeps two decimals of the dash size.

@@ -372,9 +372,10 @@ void SoCGMBinaryElements::Pcellarray(const SbVec4f& p, const SbVec4f& q, const S
         return;
     }
     if (!cellsPresent(indices, colours, where)) return;
-    // Every row starts on a 16-bit boundary: odd rows get a pad byte.
-    const int pad = columns & 1;
-    const long long rowBytes = static_cast<long long>(columns) * colourSize() + pad;
+    // Every row starts on a 16-bit boundary: rows of an odd byte count get a pad byte.
+    const long long cellBytes = static_cast<long long>(columns) * colourSize();
+    const int pad = static_cast<int>(cellBytes & 1);
+    const long long rowBytes = cellBytes + pad;
     const long long precision = writer_.getIntegerPrecision();
     const long long length = 3 * precision + 2 + 6LL * writer_.getVdcSize() + rows * rowBytes;
     if (!header(4, 9, length, where)) return;

@@ -24,7 +24,9 @@ void SoCGMBinaryEncoder::header(const SoCGMPictureSetup& setup) {
     elements_.Prealprec(-32767.0, 32767.0, 8);
     elements_.Pindexprec(-32767, 32767);
     elements_.Pcolrprec(255);
-    elements_.Pcolrindexprec(255);
+    // Two bytes an index, though 255 is the largest: office suites read a one-byte index as
+    // a signed number and refuse a file whose maximum index is then negative.
+    elements_.Pcolrindexprec(0xFFFF);
     const int lowest[3] = {0, 0, 0};
     const int highest[3] = {255, 255, 255};
     elements_.Pcolrvalueext(lowest, highest);

@@ -310,7 +310,7 @@ TEST_F(CGMTest, ImagesAreCellArraysFromTheLastRowPlacedByTheirAlignment) {
     for (std::size_t i = 0; i < 3; ++i) {
         const float left = placements[i].left, top = placements[i].top;
         EXPECT_EQ(images[i].element.params,
-                  (Values{P(left, top), P(left + 2, top - 2), P(left + 2, top), I(2), I(2), I(8),
+                  (Values{P(left, top), P(left + 2, top - 2), P(left + 2, top), I(2), I(2), I(0),
                           rgb(0, 0, 255), rgb(51, 102, 153), rgb(255, 0, 0), rgb(0, 255, 0)}))
             << i;
     }
