@@ -84,9 +84,10 @@ TEST(HiddenLines, EachPrimitiveKeepsWhatNoPolygonHides) {
     const SbVec4f p = turned(-0.5f, 0), q = turned(0.5f, 0), r = turned(0, 0), u = turned(0, -0.5f);
     const std::vector<Primitive> split = {
         {{p, q, turned(0, 0.5f)}, true}, {{p, u, r}, true}, {{r, u, q}, true}};
-    std::vector<Primitive> splitInPart = split, splitTwice = split;
+    std::vector<Primitive> splitInPart = split, splitTwice = split, overlapping = split;
     splitInPart[2].points[2] = turned(0.3f, 0);
-    for (Primitive copy : split) {  // smaller, beside the first, on a line of its own
+    overlapping[0].points[1] = turned(0.3f, 0);  // the split side reaches beyond the whole
+    for (Primitive copy : split) {               // smaller, beside the first, on a line of its own
         for (SbVec4f& a : copy.points) a.setValue(0.4f * a[0] - 0.45f, 0.4f * a[1] + 0.6f, a[2], 1);
         splitTwice.push_back(copy);
     }
@@ -169,6 +170,12 @@ TEST(HiddenLines, EachPrimitiveKeepsWhatNoPolygonHides) {
         {"an edge split across in part",
          splitInPart,
          {{0, 1.614214}, {1, 0.707107}, {2, 0.583095}},
+         3,
+         0,
+         1},
+        {"an edge split across, beyond its end",
+         overlapping,
+         {{0, 1.290202}, {1, 0.707107}, {2, 0.907107}},
          3,
          0,
          1},
