@@ -186,6 +186,12 @@ TEST_F(NodeStateTest, ViewAllShowsTheWholeSceneAndPointAtTurnsToTheTarget) {
                 }
             },
             region);
+        // The focal point, which viewers orbit about, is the middle of the scene.
+        SbVec3f direction;
+        camera->orientation.getValue().multVec(SbVec3f(0, 0, -1), direction);
+        const SbVec3f focus =
+            camera->position.getValue() + direction * camera->focalDistance.getValue();
+        EXPECT_TRUE(focus.equals(SbVec3f(11.5f, -3, 3), 1e-3f)) << i;
         root->removeChild(camera);
     }
 

@@ -166,15 +166,22 @@ TEST_F(Text3Test, CodePointsWithAndWithoutGlyphs) {
 
 TEST_F(Text3Test, ComplexityRefinesCurvesOnlyAndRepeatsExactly) {
     auto* level = add(new SoComplexity);
-    level->value.setValue(0.0f);
-    const Triangles coarse = captureText({"OI"});
-    level->value.setValue(1.0f);
-    const Triangles fine = captureText({"OI"});
-    EXPECT_GT(ofFace(fine, 0).size(), ofFace(coarse, 0).size());
-    EXPECT_EQ(ofFace(fine, 1).size(), ofFace(coarse, 1).size());
-    EXPECT_NEAR(totalArea(ofFace(fine, 0)), totalArea(ofFace(coarse, 0)),
-                0.05f * totalArea(ofFace(fine, 0)));
-    EXPECT_TRUE(sameTriangles(captureText({"OI"}), fine));  // cached or not
+    Triangles fine;
+    // Quadratic curves (TrueType), then cubic ones (Type 1).
+    for (const char* face : {"defaultFont", "Helvetica"}) {
+        SCOPED_TRACE(face);
+        font->name.setValue(face);
+        level->value.setValue(0.0f);
+        const Triangles coarse = captureText({"OI"});
+        level->value.setValue(1.0f);
+        fine = captureText({"OI"});
+        EXPECT_GT(ofFace(fine, 0).size(), ofFace(coarse, 0).size());
+        EXPECT_EQ(ofFace(fine, 1).size(), ofFace(coarse, 1).size());
+        // A quarter circle in one cubic loses more to two chords than in two quadratics.
+        EXPECT_NEAR(totalArea(ofFace(fine, 0)), totalArea(ofFace(coarse, 0)),
+                    0.08f * totalArea(ofFace(fine, 0)));
+        EXPECT_TRUE(sameTriangles(captureText({"OI"}), fine));  // cached or not
+    }
     // Annotation text draws the same glyphs, though it is no SoText3.
     SoAnnoText3* anno = addText<SoAnnoText3>({"OI"});
     EXPECT_FALSE(anno->isOfType(SoText3::getClassTypeId()));
