@@ -188,6 +188,16 @@ TEST_F(Text3Test, ComplexityRefinesCurvesOnlyAndRepeatsExactly) {
     EXPECT_TRUE(sameTriangles(triangles(), fine));
 }
 
+// Thousands of letters of many scripts: more glyphs than the font library keeps, so that
+// the first ones are dropped before the text ends and built again the second time.
+TEST_F(Text3Test, MoreGlyphsThanTheLibraryKeepsComeBackTheSame) {
+    std::wstring letters;
+    for (wchar_t c = 0x21; c < 0x3000; ++c) letters += c;
+    const SbString text(letters.c_str());
+    const Triangles first = captureText({text.getString()});
+    EXPECT_TRUE(sameTriangles(captureText({text.getString()}), first));
+}
+
 TEST_F(Text3Test, EmptyTextIsQuietAndANonPositiveSizeIsReported) {
     DebugErrorRecorder recorder;
     EXPECT_TRUE(captureText({""}).empty());
