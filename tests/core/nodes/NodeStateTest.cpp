@@ -24,6 +24,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "core/shapes/ShapeTestSupport.h"
+
 namespace {
 
 using Probe = std::function<void(SoCallbackAction*)>;
@@ -41,17 +43,8 @@ SbVec3f toNdc(SoCallbackAction* action, const SbVec3f& world) {
     return SbVec3f(clip[0] / clip[3], clip[1] / clip[3], clip[2] / clip[3]);
 }
 
-class NodeStateTest : public ::testing::Test {
+class NodeStateTest : public shapetest::ShapeTest {
   protected:
-    void SetUp() override {
-        SoDB::init();
-        root = new SoSeparator;
-        root->ref();
-    }
-    void TearDown() override {
-        root->unref();
-        SoDB::finish();
-    }
     // Runs `probe` at the end of the scene, with the state its nodes left.
     void probeAtEnd(Probe probe, const SbViewportRegion& region = SbViewportRegion()) {
         auto* marker = new SoCoordinate3;
@@ -67,7 +60,6 @@ class NodeStateTest : public ::testing::Test {
         root->removeChild(marker);
         EXPECT_TRUE(reached);
     }
-    SoSeparator* root;
 };
 
 // What reaches the printers only through the state: an override beats the style below it, an

@@ -2,7 +2,6 @@
 // export reaches the engine, what an engine failure at open, traversal or close does, the
 // engine's flags and abort marker, draggers, and the PDF action's call of the PDF writer.
 
-#include <PlotWerk/SoPlotWerk.h>
 #include <PlotWerk/SoToPDFAction.h>
 #include <PlotWerk/SoToU3DActionPrivate.h>
 #include <Tessara/elements/SoFontRenderStyleElement.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "../../engine/RecordingEngine.h"
+#include "RecordingEngineSuite.h"
 #include "support/ReadScene.h"
 
 namespace {
@@ -38,16 +38,8 @@ std::vector<std::string> calls() {
     return lines;
 }
 
-class Export : public ::testing::Test {
+class Export : public RecordingEngineSuite {
   protected:
-    static void SetUpTestSuite() {
-        SoPlotWerk::init();
-        SoPreferences::setValue("VXN_U3D_ENGINE", RECORDING_ENGINE);
-    }
-    static void TearDownTestSuite() {
-        SoLibPdf::release();
-        SoPlotWerk::finish();
-    }
     void SetUp() override { engine::reset(); }
 
     /// One export of `scene`; whether closing succeeded.

@@ -2,7 +2,6 @@
 // style and settings choose, what it sends and announces, and the pseudo lighting. A vertex is
 // named by its x coordinate (the quad renderers send copies); a call by its kind: "L01" is a line.
 
-#include <PlotWerk/SoPlotWerk.h>
 #include <PlotWerk/SoToU3DAction.h>
 #include <PlotWerk/SoU3DShapeDispatcher.h>
 #include <Tessara/details/SoFaceDetail.h>
@@ -20,6 +19,7 @@
 
 #include "../../../libPlotWerk/src/u3d/SoU3DExportSettings.h"
 #include "../../engine/RecordingEngine.h"
+#include "RecordingEngineSuite.h"
 #include "support/ReadScene.h"
 
 namespace {
@@ -52,17 +52,7 @@ struct TestAction : SoToU3DAction {
     ~TestAction() override { setImpl(nullptr); }
 };
 
-class U3DRendererTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        SoPlotWerk::init();
-        SoPreferences::setValue("VXN_U3D_ENGINE", RECORDING_ENGINE);
-    }
-    static void TearDownTestSuite() {
-        SoLibPdf::release();
-        SoPlotWerk::finish();
-    }
-};
+using U3DRendererTest = RecordingEngineSuite;
 
 /// Only this layer's settings: other tests of the program keep theirs.
 void forgetSettings() {
