@@ -2,7 +2,14 @@
 
 #include <Tessara/fields/SoFields.h>
 
+#include <vector>
+
+class SoAction;
+class SbBox3f;
+class SbVec3f;
 class SoShapeProblems;
+struct SoCorner;
+struct SoShapeCounts;
 
 /// Walks the numVertices field of a non-indexed set: run k takes the next numVertices[k]
 /// coordinates, -1 meaning all that remain. A run asking for more coordinates than remain is
@@ -21,6 +28,15 @@ class SoVertexRuns {
     int getLength() const { return length_; }
     /// False for a run with an invalid count: it is skipped.
     bool isValid() const { return valid_; }
+    /// The current run's corners into the first getLength() places of `corners`, which grows
+    /// as needed.
+    void fillCorners(std::vector<SoCorner>& corners) const;
+
+    /// The counts of a set whose every run is one face or polyline.
+    static void count(const SoMFInt32& numVertices, int numCoords, SoShapeCounts& counts);
+    /// The box of the coordinates the runs take, from the state's coordinates.
+    static void computeBBox(const SoMFInt32& numVertices, SoAction* action, SbBox3f& box,
+                            SbVec3f& center);
 
   private:
     const SoMFInt32& numVertices_;
