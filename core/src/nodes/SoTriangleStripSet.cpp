@@ -1,9 +1,7 @@
 #include <Tessara/actions/SoAction.h>
-#include <Tessara/elements/SoCoordinateElement.h>
 #include <Tessara/nodes/SoTriangleStripSet.h>
 
 #include "nodes/shapes/SoFaceEmitter.h"
-#include "nodes/shapes/SoShapeBox.h"
 #include "nodes/shapes/SoVertexRuns.h"
 
 SO_NODE_SOURCE(SoTriangleStripSet, SoVertexShape)
@@ -79,10 +77,5 @@ void SoTriangleStripSet::buildFaceList(int numCoords, std::vector<int32_t>& corn
 }
 
 void SoTriangleStripSet::computeBBox(SoAction* action, SbBox3f& box, SbVec3f& center) {
-    const SoCoordinateElement* coords = SoCoordinateElement::getInstance(action->getState());
-    SoVertexRuns runs(numVertices, coords->getArrayPtr3() ? coords->getNum() : 0, nullptr, "strip");
-    int used = 0;
-    while (runs.next()) used += runs.getLength();
-    SoShapeBox::addRange(box, coords, 0, used);
-    center = SoShapeBox::centerOf(box);
+    SoVertexRuns::computeBBox(numVertices, action, box, center);
 }
