@@ -64,9 +64,12 @@ void printInto(FILE* memory, SoSeparator* scene, const OutputFormat& format,
                SoVectorizeAction::HLHSRMode mode, bool pens) {
     PrintOptions options;
     options.hidden = mode;
-    // The other variant adds pens, dashed hidden lines, a title and, if it can, views.
+    // The other variant adds pens, dashed hidden lines, a title, if it can, views, and takes
+    // the metafile's other encoding, version and colours.
     if (pens) {
         options.pens = {{SbColor(1, 0, 0), 0.3f}, {SbColor(0, 0, 1), {}}};
+        options.cgmBinary = options.cgmIndexed = true;
+        options.cgmVersion = 3;
         options.dashedHidden = true;
         options.title = "Fuzz";
         if (!ViewSetup::hasCamera(scene)) options.views = {"top", "iso"};

@@ -205,6 +205,12 @@ TEST_F(GDIPrimitives, PensAndBrushesAreMadeOncePerColour) {
     expected.insert(expected.end(), newColour.begin(), newColour.end());
     EXPECT_EQ(names, expected);
     EXPECT_EQ(recorder.getCalls("CreateSolidBrush").at(1).args.at(0), 0xFF0000);
+    // A new document on a new context has neither: the first fill makes them again.
+    action.writeFooter();
+    SetUp();
+    action.fill(triangle, SbColor(0, 0, 1));
+    EXPECT_EQ(recorder.getCalls("CreatePen").size(), 1u);
+    EXPECT_EQ(recorder.getCalls("CreateSolidBrush").size(), 1u);
 }
 
 // A dot of even side leaves out one row and column; a "face : style" font name selects
