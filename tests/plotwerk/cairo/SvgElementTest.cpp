@@ -1,6 +1,6 @@
-// What SVG writes for each stroke and mark on its own, where a picture hides small faults: the
-// dashes and the colour of every stroke are that stroke's, and a marker that the set does not
-// define is left out.
+// What SVG writes for each stroke, mark and shaded fill on its own, where a picture hides small
+// faults: the dashes and the colour of every stroke are that stroke's, a marker that the set
+// does not define is left out, and a shade takes no more gradients than it needs.
 
 #include <PlotWerk/SoPlotWerk.h>
 #include <PlotWerk/SoVectorizeSVGAction.h>
@@ -48,6 +48,31 @@ TEST(SvgStroke, EachStrokeHasItsOwnDashesAndColour) {
         EXPECT_EQ(styles[1].find("stroke-dasharray"), std::string::npos) << styles[1];
         EXPECT_NE(styles[2].find("stroke:rgb(100%,0%,0%)"), std::string::npos) << styles[2];
         EXPECT_NE(styles[3].find("stroke:rgb(0%,0%,100%)"), std::string::npos) << styles[3];
+    }
+    SoPlotWerk::finish();
+}
+
+// Colours that change along one direction are one linear gradient; three that do not are cut
+// into pieces until each is near enough one.
+TEST(SvgFill, AShadeIsAsFewGradientsAsItsColoursNeed) {
+    SoPlotWerk::init();
+    const SbColor kGreen(0, 1, 0);
+    for (const SbColor& third : {kRed, kGreen}) {
+        OpenedBackend<SoVectorizeSVGAction> svg;
+        svg.startDocument();
+        const SbVec4f corners[3] = {mm(10, 10), mm(50, 10), mm(10, 50)};
+        const SbColor colors[3] = {kRed, kBlue, third};
+        svg.printPolygon(corners, 3, colors, 1, SbString(), SbString(), nullptr);
+        svg.writeFooter();
+        const std::string text = svg.text();
+        size_t gradients = 0;
+        for (size_t at = text.find("<linearGradient"); at != std::string::npos;
+             at = text.find("<linearGradient", at + 1))
+            ++gradients;
+        if (third == kRed)
+            EXPECT_EQ(gradients, 1u) << text;
+        else
+            EXPECT_GT(gradients, 1u) << text;
     }
     SoPlotWerk::finish();
 }
