@@ -12,10 +12,19 @@ namespace {
 constexpr double millimetresPerPoint = 25.4 / 72.0;
 constexpr int patternSide = 32;
 
-/// An ARGB32 pixel of an opaque colour, as cairo stores it in memory.
-std::uint32_t opaque(const SbColor& color) {
-    return 0xFF000000u | std::uint32_t(SoColorByte::of(color[0])) << 16 |
-           std::uint32_t(SoColorByte::of(color[1])) << 8 | std::uint32_t(SoColorByte::of(color[2]));
+bool isSet(const unsigned char* bits, int row, int column) {
+    return (bits[row * patternSide / 8 + column / 8] & (0x80 >> (column % 8))) != 0;
+}
+
+/// Each run of set cells in a row as one rectangle, a cell a unit square.
+void addSetCells(cairo_t* cr, const unsigned char* bits) {
+    for (int row = 0; row < patternSide; ++row)
+        for (int column = 0; column < patternSide; ++column) {
+            if (!isSet(bits, row, column)) continue;
+            const int start = column;
+            while (column + 1 < patternSide && isSet(bits, row, column + 1)) ++column;
+            cairo_rectangle(cr, start, row, column + 1 - start, 1);
+        }
 }
 
 }  // namespace
@@ -48,23 +57,20 @@ void SoCairoPage::restore() {
 
 cairo_pattern_t* SoCairoPage::fillPattern(const unsigned char* bits, const SbColor& color) {
     std::string key(reinterpret_cast<const char*>(bits), patternSide * patternSide / 8);
-    key += std::to_string(opaque(color));
+    for (int k = 0; k < 3; ++k) key += char(SoColorByte::of(color[k]));
     auto known = patterns_.find(key);
     if (known != patterns_.end()) return known->second;
 
-    cairo_surface_t* tile =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, patternSide, patternSide);
-    cairo_surface_flush(tile);
-    unsigned char* data = cairo_image_surface_get_data(tile);
-    const int stride = cairo_image_surface_get_stride(tile);
-    for (int row = 0; row < patternSide; ++row) {
-        auto* pixel = reinterpret_cast<std::uint32_t*>(data + row * stride);
-        for (int column = 0; column < patternSide; ++column) {
-            const unsigned char byte = bits[row * patternSide / 8 + column / 8];
-            pixel[column] = (byte & (0x80 >> (column % 8))) ? opaque(color) : 0u;
-        }
-    }
-    cairo_surface_mark_dirty(tile);
+    // The set cells as squares on a vector tile: an image of them would leave its clear
+    // cells black under their transparency, and readers that shrink the image average that
+    // black into the set cells, which then print darker than the fill.
+    const cairo_rectangle_t side = {0, 0, patternSide, patternSide};
+    cairo_surface_t* tile = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &side);
+    cairo_t* cells = cairo_create(tile);
+    SoCairoColor::setSource(cells, color);
+    addSetCells(cells, bits);
+    cairo_fill(cells);
+    cairo_destroy(cells);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
     cairo_surface_destroy(tile);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);

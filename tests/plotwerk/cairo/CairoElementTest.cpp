@@ -1,8 +1,10 @@
-// What SVG writes for each stroke, mark and shaded fill on its own, where a picture hides small
-// faults: the dashes and the colour of every stroke are that stroke's, a marker that the set
-// does not define is left out, and a shade takes no more gradients than it needs.
+// What SVG and PDF write for each stroke, mark and fill on its own, where a comparison of ink
+// with the print hides small faults: the dashes and the colour of every stroke are that
+// stroke's, a marker that the set does not define is left out, a shade takes no more gradients
+// than it needs, and a pattern's cells take the fill's colour.
 
 #include <PlotWerk/SoPlotWerk.h>
+#include <PlotWerk/SoVectorizePDFAction.h>
 #include <PlotWerk/SoVectorizeSVGAction.h>
 #include <Tessara/nodes/SoMarkerSet.h>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "plotwerk/support/OpenedBackend.h"
+#include "support/PdfPicture.h"
 
 namespace {
 
@@ -73,6 +76,33 @@ TEST(SvgFill, AShadeIsAsFewGradientsAsItsColoursNeed) {
             EXPECT_EQ(gradients, 1u) << text;
         else
             EXPECT_GT(gradients, 1u) << text;
+    }
+    SoPlotWerk::finish();
+}
+
+TEST(PdfFill, PatternCellsTakeTheFillsColour) {
+    if (!pdftoppmAvailable()) GTEST_SKIP() << "no pdftoppm";
+    SoPlotWerk::init();
+    {
+        OpenedBackend<SoVectorizePDFAction> pdf;
+        pdf.startDocument();
+        unsigned char stripes[128];  // 32 rows of 4 bytes: four rows set, four clear
+        for (int i = 0; i < 128; ++i) stripes[i] = (i / 16) % 2 ? 0xFF : 0x00;
+        const SbColor kOrange(1.0f, 0.4f, 0.0f);
+        pdf.fill({mm(10, 10), mm(60, 10), mm(60, 60), mm(10, 60)}, kOrange, stripes);
+        pdf.writeFooter();
+        const GhostscriptResult::Image page = renderPdfPage(pdf.text(), 50);
+        // Between white and orange, red stays full; the set cells' own pixels lack blue. Four
+        // rows of cells are 1.4 mm: the 50 dpi page resolves the stripes.
+        int orange = 0, wrong = 0;
+        for (int x = 15; x < 55; ++x)
+            for (int y = 15; y < 55; ++y) {
+                const GhostscriptResult::Rgb pixel = page.atMillimetres(x, y);
+                wrong += pixel.r < 240;
+                orange += pixel.b < 64 && pixel.g < 150;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(orange, 40 * 40 / 4);
     }
     SoPlotWerk::finish();
 }
