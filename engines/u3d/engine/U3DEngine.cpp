@@ -422,8 +422,8 @@ void U3DEngine::extendBounds(const u3d::Mesh& mesh, const SbMatrix& modelMatrix)
     }
 }
 
-// Lines are a thousandth of the scene's size thick, so that they show at any zoom a viewer
-// starts with.
+// Lines reach a thousandth of the scene's size to each side, so that they show at any zoom a
+// viewer starts with.
 void U3DEngine::buildStrokes() {
     const float size = high_[0] >= low_[0] ? (high_ - low_).length() : 0.0f;
     const float unit = size > 0.0f && std::isfinite(size) ? size * 0.001f : 0.001f;

@@ -192,10 +192,27 @@ TEST_F(U3DRoundTrip, TransformsColoursAndMaterials) {
     EXPECT_FLOAT_EQ(m.reflectivity, 0.3f);
     EXPECT_FLOAT_EQ(m.opacity, 0.75f);
 
+    // A red line beside a large box: red, shining by itself, and reaching a thousandth of the
+    // scene's size to each side, not of its own length.
+    const u3dread::File line = written(
+        "Cube { width 100 height 100 depth 100 } Material { diffuseColor 1 0 0 } "
+        "Coordinate3 { point [0 0 0, 1 0 0] } LineSet {}");
+    const u3dread::Mesh* strokes = nullptr;
+    for (const u3dread::Mesh& mesh : line.meshes)
+        if (mesh.name.find("Strokes") != std::string::npos) strokes = &mesh;
+    ASSERT_NE(strokes, nullptr);
+    float low = 1e30f, high = -1e30f;
+    for (const auto& p : strokes->positions) low = std::min(low, p[1]), high = std::max(high, p[1]);
+    EXPECT_NEAR(high - low, 2 * 0.001f * std::sqrt(3.0f) * 100, 0.05f);
+    const u3dread::Material& red = line.materials.back();
+    EXPECT_EQ(red.diffuse, (std::array<float, 3>{1, 0, 0}));
+    EXPECT_EQ(red.emissive, (std::array<float, 3>{1, 0, 0}));
+
     // The spot light shines down from (1, 2, 3), the directional light along +x: their nodes'
     // -Z axes point that way.
     const u3dread::File lit = written(
-        "Environment { ambientIntensity 0.4 ambientColor 1 1 0 } PerspectiveCamera { "
+        "Environment { ambientColor 0 0 1 } Environment { ambientIntensity 0.4 ambientColor 1 "
+        "1 0 } PerspectiveCamera { "
         "heightAngle 0.5 nearDistance 2 farDistance 40 } SpotLight { location 1 2 3 direction 0 "
         "-1 0 color 1 0.5 0 intensity 0.7 cutOffAngle 0.25 } DirectionalLight { direction 1 0 0 "
         "} Cube {}");
