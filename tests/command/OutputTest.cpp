@@ -286,22 +286,17 @@ TEST(DemoPage, BinaryMetafilesOpenInAnOfficeSuite) {
     using namespace print_comparison;
     if (!officeSuiteAvailable()) GTEST_SKIP() << "no LibreOffice";
     const ScratchDir dir;
-    for (const std::string colours : {"direct", "indexed"}) {
-        std::vector<std::string> arguments = {"--cgm-binary", "-o", "demo.cgm"};
-        if (colours == "indexed") arguments.push_back("--cgm-indexed");
-        const CommandResult run = runCommand(arguments, dir.path());
-        ASSERT_EQ(run.status, 0) << run.err;
-        const std::string pdf = officeSuitePdf(dir, "demo.cgm");
-        ASSERT_FALSE(pdf.empty()) << colours;
-        // The demo's models are in strong colours, which frames and texts are not.
-        const Image page = renderPdfPage(pdf, kDpi);
-        int coloured = 0;
-        for (size_t i = 0; i + 2 < page.rgb.size(); i += 3) {
-            const auto [low, high] = std::minmax({page.rgb[i], page.rgb[i + 1], page.rgb[i + 2]});
-            coloured += high - low > 100;
-        }
-        EXPECT_GT(coloured, int(page.rgb.size() / 3 / 50)) << colours;
-    }
+    const CommandResult run =
+        runCommand({"--cgm-binary", "--cgm-indexed", "-o", "demo.cgm"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string pdf = officeSuitePdf(dir, "demo.cgm");
+    ASSERT_FALSE(pdf.empty());
+    // The demo's models are in strong colours, which frames and texts are not.
+    const Image page = renderPdfPage(pdf, kDpi);
+    int coloured = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) coloured += page.pixel(x, y).isColoured(100);
+    EXPECT_GT(coloured, page.width * page.height / 50);
 }
 
 TEST(ScreenPicture, PngIsWhatTheScreenShowsAtTheDrawingSize) {

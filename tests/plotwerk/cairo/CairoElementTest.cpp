@@ -68,14 +68,10 @@ TEST(SvgFill, AShadeIsAsFewGradientsAsItsColoursNeed) {
         svg.printPolygon(corners, 3, colors, 1, SbString(), SbString(), nullptr);
         svg.writeFooter();
         const std::string text = svg.text();
-        size_t gradients = 0;
-        for (size_t at = text.find("<linearGradient"); at != std::string::npos;
-             at = text.find("<linearGradient", at + 1))
-            ++gradients;
-        if (third == kRed)
-            EXPECT_EQ(gradients, 1u) << text;
-        else
-            EXPECT_GT(gradients, 1u) << text;
+        const std::regex gradient("<linearGradient");
+        const auto gradients = std::distance(
+            std::sregex_iterator(text.begin(), text.end(), gradient), std::sregex_iterator());
+        EXPECT_TRUE(third == kRed ? gradients == 1 : gradients > 1) << text;
     }
     SoPlotWerk::finish();
 }
